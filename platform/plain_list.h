@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace platform {
@@ -18,6 +19,13 @@ void* Reallocate(void* block, size_t bytes);
 // A malloc'd, terminated copy of length bytes of text.
 char* CopyText(const char* text, size_t length);
 inline char* CopyText(const char* text) { return CopyText(text, std::strlen(text)); }
+
+// A record in a malloc'd block of its own, so that pointers to it stay valid while the list
+// that holds them grows; std::free gives it back.
+template <typename T>
+T* NewRecord(const T& value) {
+  return new (Reallocate(nullptr, sizeof(T))) T(value);
+}
 
 template <typename T>
 class PlainList {

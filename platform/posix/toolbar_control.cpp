@@ -2,7 +2,6 @@
 // handed. It draws nothing and lays nothing out.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/common_controls.h"
 #include "platform/posix/window_system.h"
@@ -40,9 +39,7 @@ void Forget(HWND window) {
 
 void Create(HWND window) {
   Forget(window);
-  auto* toolbar = static_cast<Toolbar*>(Reallocate(nullptr, sizeof(Toolbar)));
-  new (toolbar) Toolbar{window, {}, sizeof(TBBUTTON), nullptr};
-  Toolbars().Append(toolbar);
+  Toolbars().Append(NewRecord(Toolbar{window, {}, sizeof(TBBUTTON), nullptr}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // shows a tip: there is no pointer to hover with.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/common_controls.h"
 #include "platform/posix/window_system.h"
@@ -51,9 +50,7 @@ void Forget(HWND window) {
 
 void Create(HWND window) {
   Forget(window);
-  auto* tooltip = static_cast<Tooltip*>(Reallocate(nullptr, sizeof(Tooltip)));
-  new (tooltip) Tooltip{window, {}};
-  Tooltips().Append(tooltip);
+  Tooltips().Append(NewRecord(Tooltip{window, {}}));
 }
 
 // The smallest record the control accepts ends with lpszText; lParam needs the longer one.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 
 #include "platform/hooks.h"
 #include "platform/posix/termination_signals.h"
@@ -187,7 +186,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   windowing::WindowSystem& system = System();
   HWND handle = reinterpret_cast<HWND>(system.nextHandle);
   system.nextHandle += 2;
-  Window* window = new (Reallocate(nullptr, sizeof(Window))) Window{};
+  Window* window = NewRecord(Window{});
   window->handle = handle;
   window->windowClass = windowClass;
   window->style = style;
