@@ -51,6 +51,9 @@ add_test(NAME consumer
                  -DCROSSCOMPILING=${CMAKE_CROSSCOMPILING}
                  -DOBJDUMP=${CMAKE_OBJDUMP}
                  -P ${CMAKE_CURRENT_LIST_DIR}/consumer_test.cmake)
+# The longest test (it configures and builds two projects): started first, so that the quick
+# ones run beside it rather than after it.
+set_tests_properties(consumer PROPERTIES COST 1000)
 
 # Windows: the version resources of the DLL and the program, read back through the version
 # API as Properties > Details shows them.
