@@ -154,7 +154,7 @@ struct Sorting {
   }
   void InsertionSort(Keyed* first, size_t count, size_t depth) const;
   void Quicksort(Keyed* first, size_t count, size_t depth, int budget, const uint64_t* floor) const;
-  void Distribute(Keyed* first, size_t count, int byte) const;
+  void Distribute(Keyed* first, size_t count, int byte, const uint32_t* counted) const;
 };
 
 void Sorting::InsertionSort(Keyed* first, size_t count, size_t depth) const {
@@ -243,20 +243,27 @@ void Sorting::Quicksort(Keyed* first, size_t count, size_t depth, int budget,
 // From this many items a part is first distributed by one byte of the keys.
 constexpr size_t kDistributeFrom = 2048;
 
+// How many items ahead of a bucket's front its next place is asked for.
+constexpr size_t kFrontAhead = 8;
+
 // Sorts items of the side array (depth 0) that agree on the first `byte` bytes of their keys.
 // They are moved in place into 256 buckets by the next key byte, each item straight to its
 // bucket, so that the quicksort works on parts that fit the caches: on a large array its first
 // rounds would otherwise stream the whole side array from memory again and again. A bucket
 // still large is distributed by the byte after; byte 0 is the terminator, and the texts in its
 // bucket are equal.
-void Sorting::Distribute(Keyed* first, size_t count, int byte) const {
+void Sorting::Distribute(Keyed* first, size_t count, int byte, const uint32_t* counted) const {
   if (count < kDistributeFrom || byte == static_cast<int>(kKeyBytes)) {
     Quicksort(first, count, 0, InitialBudget(count), nullptr);
     return;
   }
   const int shift = 8 * (static_cast<int>(kKeyBytes) - 1 - byte);
   uint32_t start[257] = {};  // the count fits: items name their records by 32-bit index
-  for (size_t i = 0; i < count; ++i) ++start[(first[i].key >> shift & 0xFF) + 1];
+  if (counted != nullptr) {
+    std::memcpy(start + 1, counted, 256 * sizeof(uint32_t));
+  } else {
+    for (size_t i = 0; i < count; ++i) ++start[(first[i].key >> shift & 0xFF) + 1];
+  }
   for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
   uint32_t next[256];
   std::memcpy(next, start, sizeof next);
@@ -267,13 +274,14 @@ void Sorting::Distribute(Keyed* first, size_t count, int byte) const {
       Keyed item = first[next[b]];
       for (unsigned to = item.key >> shift & 0xFF; to != static_cast<unsigned>(b);
            to = item.key >> shift & 0xFF) {
+        __builtin_prefetch(&first[std::min<size_t>(next[to] + kFrontAhead, count - 1)], 1);
         std::swap(item, first[next[to]++]);
       }
       first[next[b]++] = item;
     }
   }
   for (int b = 1; b < 256; ++b) {
-    Distribute(first + start[b], start[b + 1] - start[b], byte + 1);
+    Distribute(first + start[b], start[b + 1] - start[b], byte + 1, nullptr);
   }
 }
 
@@ -293,11 +301,14 @@ bool SortBesideKeys(ElementRecord* records, size_t count) {
   auto* items = static_cast<Keyed*>(block);
   // Both loops read memory in an order of their own (a text per record, a record per item):
   // what they read a few steps ahead is asked for early, so that the waits overlap.
+  uint32_t counted[256] = {};  // items by their first key byte, for the first distribution
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(records[i + kAhead].text);
-    items[i] = {KeyOf(TextOf(records[i]), 0), static_cast<uint32_t>(i)};
+    const uint64_t key = KeyOf(TextOf(records[i]), 0);
+    items[i] = {key, static_cast<uint32_t>(i)};
+    ++counted[key >> 56];
   }
-  Sorting{records}.Distribute(items, count, 0);
+  Sorting{records}.Distribute(items, count, 0, counted);
   // The records in their new order into the block, over the items already read (a record is
   // no larger than an item), then back.
   auto* sorted = static_cast<char*>(block);
