@@ -174,9 +174,12 @@ size_t Partition(Keyed* first, size_t count, Before before) {
   size_t front = 0;
   for (size_t i = 0; i < count; ++i) {
     const bool moves = before(first[i].key);
-    const Keyed item = first[i];
-    first[i] = first[front];
-    first[front] = item;
+    // Whole-item copies: the next round may read back what this one stored, which the
+    // processor passes on quickly only when the load matches the store in size.
+    unsigned char item[sizeof(Keyed)];
+    std::memcpy(item, &first[i], sizeof item);
+    std::memmove(&first[i], &first[front], sizeof item);
+    std::memcpy(&first[front], item, sizeof item);
     front += moves;
   }
   return front;
