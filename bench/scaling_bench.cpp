@@ -35,7 +35,18 @@ constexpr int64_t kMegabyte = 1000 * 1000;
 
 constexpr char kFolder[] = "/tmp";
 
+// What the system can give without swapping: free memory and the page cache it can drop. The
+// free pages alone leave out the cache, which after a few large files is most of the memory.
 double AvailableMemory() {
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[128];
+    long long kilobytes = -1;
+    while (kilobytes < 0 && std::fgets(line, sizeof line, meminfo) != nullptr) {
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kilobytes) != 1) kilobytes = -1;
+    }
+    std::fclose(meminfo);
+    if (kilobytes >= 0) return static_cast<double>(kilobytes) * 1024;
+  }
   const long pages = sysconf(_SC_AVPHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * pageSize : 0;

@@ -123,13 +123,14 @@ int InitialBudget(size_t count) {
   return 2 * log2 + 4;
 }
 
-// A record, by its index, and its text's eight folded bytes from the depth being sorted on, the
-// first one highest; the terminator and whatever follows it read as zero bytes.
+// A record beside its text's eight folded bytes from the depth being sorted on, the first one
+// highest; the terminator and whatever follows it read as zero bytes. The record travels with
+// its key, so that the sorted records are copied back in order rather than gathered from all
+// over a large array.
 struct Keyed {
   uint64_t key;
-  uint32_t index;
+  ElementRecord record;
 };
-static_assert(sizeof(Keyed) >= sizeof(ElementRecord), "the records are gathered into the keys");
 
 constexpr size_t kKeyBytes = 8;
 
@@ -144,24 +145,17 @@ uint64_t KeyOf(const char* text, size_t depth) {
 // Equal keys that hold a terminator belong to texts equal to their ends.
 inline bool Ends(uint64_t key) { return (key & 0xFF) == 0; }
 
-// The records being sorted, which the items name by index.
-struct Sorting {
-  const ElementRecord* records;
+// Orders two items of the side array sorted at `depth`: by their keys, then by their texts.
+inline bool KeyedLess(const Keyed& a, const Keyed& b, size_t depth) {
+  if (a.key != b.key) return a.key < b.key;
+  return !Ends(a.key) && FoldedLess(a.record, b.record, depth + kKeyBytes);
+}
 
-  bool Less(const Keyed& a, const Keyed& b, size_t depth) const {
-    if (a.key != b.key) return a.key < b.key;
-    return !Ends(a.key) && FoldedLess(records[a.index], records[b.index], depth + kKeyBytes);
-  }
-  void InsertionSort(Keyed* first, size_t count, size_t depth) const;
-  void Quicksort(Keyed* first, size_t count, size_t depth, int budget, const uint64_t* floor) const;
-  void Distribute(Keyed* first, size_t count, int byte) const;
-};
-
-void Sorting::InsertionSort(Keyed* first, size_t count, size_t depth) const {
+void InsertionSort(Keyed* first, size_t count, size_t depth) {
   for (size_t i = 1; i < count; ++i) {
     const Keyed item = first[i];
     size_t j = i;
-    for (; j > 0 && Less(item, first[j - 1], depth); --j) first[j] = first[j - 1];
+    for (; j > 0 && KeyedLess(item, first[j - 1], depth); --j) first[j] = first[j - 1];
     first[j] = item;
   }
 }
@@ -174,9 +168,13 @@ size_t Partition(Keyed* first, size_t count, Before before) {
   size_t front = 0;
   for (size_t i = 0; i < count; ++i) {
     const bool moves = before(first[i].key);
-    const Keyed item = first[i];
-    first[i] = first[front];
-    first[front] = item;
+    // Whole-item copies: the next round may read back what this one stored, which the
+    // processor passes on quickly only when the load matches the store in size.
+    unsigned char item[sizeof(Keyed)], other[sizeof(Keyed)];
+    std::memcpy(item, &first[i], sizeof item);
+    std::memcpy(other, &first[front], sizeof other);
+    std::memcpy(&first[i], other, sizeof other);
+    std::memcpy(&first[front], item, sizeof item);
     front += moves;
   }
   return front;
@@ -188,14 +186,13 @@ size_t Partition(Keyed* first, size_t count, Before before) {
 // that round splits off the items with that key instead, which go on with the next eight bytes
 // of their texts (unless the key holds the terminator: those texts are equal). `budget` counts
 // rounds that did not advance the depth, as in RadixQuicksort.
-void Sorting::Quicksort(Keyed* first, size_t count, size_t depth, int budget,
-                        const uint64_t* floor) const {
+void Quicksort(Keyed* first, size_t count, size_t depth, int budget, const uint64_t* floor) {
   uint64_t floorKey = floor != nullptr ? *floor : 0;
   bool hasFloor = floor != nullptr;
   while (count >= kInsertionSortBelow) {
     if (budget-- <= 0) {
       std::sort(first, first + count,
-                [this, depth](const Keyed& a, const Keyed& b) { return Less(a, b, depth); });
+                [depth](const Keyed& a, const Keyed& b) { return KeyedLess(a, b, depth); });
       return;
     }
     const uint64_t pivot = MedianOfThree(first[0].key, first[count / 2].key, first[count - 1].key);
@@ -209,7 +206,7 @@ void Sorting::Quicksort(Keyed* first, size_t count, size_t depth, int budget,
         continue;
       }
       for (size_t k = 0; k < equal; ++k) {
-        first[k].key = KeyOf(TextOf(records[first[k].index]), depth + kKeyBytes);
+        first[k].key = KeyOf(TextOf(first[k].record), depth + kKeyBytes);
       }
       // The smaller part in a call of its own, so that the stack stays logarithmic.
       if (equal < restCount) {
@@ -243,20 +240,27 @@ void Sorting::Quicksort(Keyed* first, size_t count, size_t depth, int budget,
 // From this many items a part is first distributed by one byte of the keys.
 constexpr size_t kDistributeFrom = 2048;
 
+// How many items ahead of a bucket's front its next place is asked for.
+constexpr size_t kFrontAhead = 8;
+
 // Sorts items of the side array (depth 0) that agree on the first `byte` bytes of their keys.
 // They are moved in place into 256 buckets by the next key byte, each item straight to its
 // bucket, so that the quicksort works on parts that fit the caches: on a large array its first
 // rounds would otherwise stream the whole side array from memory again and again. A bucket
 // still large is distributed by the byte after; byte 0 is the terminator, and the texts in its
-// bucket are equal.
-void Sorting::Distribute(Keyed* first, size_t count, int byte) const {
+// bucket are equal. `counted`, when given, holds how many items have each value of the byte.
+void Distribute(Keyed* first, size_t count, int byte, const uint32_t* counted) {
   if (count < kDistributeFrom || byte == static_cast<int>(kKeyBytes)) {
     Quicksort(first, count, 0, InitialBudget(count), nullptr);
     return;
   }
   const int shift = 8 * (static_cast<int>(kKeyBytes) - 1 - byte);
-  uint32_t start[257] = {};  // the count fits: items name their records by 32-bit index
-  for (size_t i = 0; i < count; ++i) ++start[(first[i].key >> shift & 0xFF) + 1];
+  uint32_t start[257] = {};  // the count fits: an array holds at most 2^31 elements
+  if (counted != nullptr) {
+    std::memcpy(start + 1, counted, 256 * sizeof(uint32_t));
+  } else {
+    for (size_t i = 0; i < count; ++i) ++start[(first[i].key >> shift & 0xFF) + 1];
+  }
   for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
   uint32_t next[256];
   std::memcpy(next, start, sizeof next);
@@ -267,17 +271,18 @@ void Sorting::Distribute(Keyed* first, size_t count, int byte) const {
       Keyed item = first[next[b]];
       for (unsigned to = item.key >> shift & 0xFF; to != static_cast<unsigned>(b);
            to = item.key >> shift & 0xFF) {
+        __builtin_prefetch(&first[std::min<size_t>(next[to] + kFrontAhead, count - 1)], 1);
         std::swap(item, first[next[to]++]);
       }
       first[next[b]++] = item;
     }
   }
   for (int b = 1; b < 256; ++b) {
-    Distribute(first + start[b], start[b + 1] - start[b], byte + 1);
+    Distribute(first + start[b], start[b + 1] - start[b], byte + 1, nullptr);
   }
 }
 
-// How many records ahead the side array's loops ask for what they will read.
+// How many records ahead the side array's first loop asks for the text it will read.
 constexpr size_t kAhead = 48;
 
 // Below this many records the texts' bytes stay in the caches anyway.
@@ -288,26 +293,20 @@ constexpr size_t kSideArrayFrom = 256;
 bool SortBesideKeys(ElementRecord* records, size_t count) {
   HANDLE heap = platform::GetProcessHeap();
   if (heap == nullptr || count > SIZE_MAX / sizeof(Keyed)) return false;
-  void* block = platform::HeapAlloc(heap, 0, count * sizeof(Keyed));
-  if (block == nullptr) return false;
-  auto* items = static_cast<Keyed*>(block);
-  // Both loops read memory in an order of their own (a text per record, a record per item):
-  // what they read a few steps ahead is asked for early, so that the waits overlap.
+  auto* items = static_cast<Keyed*>(platform::HeapAlloc(heap, 0, count * sizeof(Keyed)));
+  if (items == nullptr) return false;
+  uint32_t counted[256] = {};  // items by their first key byte, for the first distribution
   for (size_t i = 0; i < count; ++i) {
+    // The texts lie in an order of their own: the one a few records on is asked for early, so
+    // that the waits overlap.
     if (i + kAhead < count) __builtin_prefetch(records[i + kAhead].text);
-    items[i] = {KeyOf(TextOf(records[i]), 0), static_cast<uint32_t>(i)};
+    const uint64_t key = KeyOf(TextOf(records[i]), 0);
+    items[i] = {key, records[i]};
+    ++counted[key >> 56];
   }
-  Sorting{records}.Distribute(items, count, 0);
-  // The records in their new order into the block, over the items already read (a record is
-  // no larger than an item), then back.
-  auto* sorted = static_cast<char*>(block);
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&records[items[i + kAhead].index]);
-    const ElementRecord record = records[items[i].index];
-    std::memcpy(sorted + i * sizeof(ElementRecord), &record, sizeof record);
-  }
-  std::memcpy(records, sorted, count * sizeof(ElementRecord));
-  platform::HeapFree(heap, 0, block);
+  Distribute(items, count, 0, counted);
+  for (size_t i = 0; i < count; ++i) records[i] = items[i].record;
+  platform::HeapFree(heap, 0, items);
   return true;
 }
 

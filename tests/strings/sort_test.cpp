@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
@@ -93,10 +94,10 @@ TEST_F(ArrayTest, SortArraySortsOnlyThePrefixItIsGiven) {
 // equal-but-for-case and prefix texts are frequent, many behind a beginning of 8 or 12 letters
 // a and b in either case (groups, large and small, that differ only after 8 bytes), and over
 // 2000 behind 16 a's in either case (one large group equal in its first 16 bytes). Only what
-// the order promises is
-// checked: every neighbour pair is in the order of the system's _stricmp, and the same texts are
-// there. (ASCII only: the order above 127 is pinned above.) Sorted beside the side array of
-// keys, and in place where the heap has no room for it.
+// the order promises is checked: every neighbour pair is in the order of the system's _stricmp,
+// the same texts are there, and each keeps its length. (ASCII only: the order above 127 is
+// pinned above.) Sorted beside the side array of keys, and in place where the heap has no room
+// for it.
 TEST_F(ArrayTest, SortArrayFollowsStricmpOnManyTexts) {
   const char kAlphabet[] = "aAbBzZ@[`{_09\x01\x7F";
   const int kBeginnings[] = {0, 0, 8, 8, 12, 16, 16, 16, 16};
@@ -120,6 +121,10 @@ TEST_F(ArrayTest, SortArrayFollowsStricmpOnManyTexts) {
     if (noRoom) platform::hooks::FailHeapAllocation(1);
     SortArray(descending ? -4 : 4, 0);
     platform::hooks::FailHeapAllocation(0);
+    for (int32_t i = 0; i < array->count; ++i) {
+      const ElementRecord& element = array->elements()[i];
+      ASSERT_EQ(element.length, -static_cast<int32_t>(std::strlen(element.text))) << i;
+    }
     Strings sorted = Texts(4);
     for (size_t i = 1; i < sorted.size(); ++i) {
       const int order = platform::_stricmp(sorted[i - 1].c_str(), sorted[i].c_str());
