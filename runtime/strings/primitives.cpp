@@ -302,7 +302,11 @@ __attribute__((target("sse2"), noinline)) uint64_t CompareAfter32(const char* a,
 __attribute__((target("sse2"), no_sanitize("address"))) TextComparison CompareTexts(const char* a,
                                                                                     const char* b,
                                                                                     int32_t mode) {
-  if (PageOffset(a) > 4096 - 32 || PageOffset(b) > 4096 - 32)
+  // The offset of a | b is at least each one's: one test for most texts, the exact pair only
+  // when it fails.
+  if (PageOffset(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(a) |
+                                               reinterpret_cast<uintptr_t>(b))) > 4096 - 32 &&
+      (PageOffset(a) > 4096 - 32 || PageOffset(b) > 4096 - 32))
     return Unpacked(CompareNearPageEnd(a, b, mode));
   __m128i a0 = LoadUnaligned(a), a1 = LoadUnaligned(a + 16);
   __m128i b0 = LoadUnaligned(b), b1 = LoadUnaligned(b + 16);
