@@ -176,13 +176,17 @@ __attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline Fi
       }
       const Mask separators = hits;
       hits &= w.end - 1;  // those before the terminator: all of them in a window without one
-      while (hits != 0) {
-        const uint32_t at = LowestMaskBit(hits);
-        if (passed == field) return Trimmed(start, window + at);
-        ++passed;
-        start = window + at + 1 + ((openers >> at) >> 1 & 1);
+      // Passes separators up to the field's; the next field starts after the last one passed.
+      Mask lastPassed = 0;
+      for (; hits != 0 && passed != field; ++passed) {
+        lastPassed = hits;
         hits &= hits - 1;
       }
+      if (lastPassed != 0) {
+        const uint32_t at = LowestMaskBit(lastPassed);
+        start = window + at + 1 + ((openers >> at) >> 1 & 1);
+      }
+      if (hits != 0) return Trimmed(start, window + LowestMaskBit(hits));
       if (quoted && pending != 0) {
         p = window + LowestMaskBit(pending);
         start = SkipQuoted(p);
