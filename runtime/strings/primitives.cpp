@@ -286,6 +286,15 @@ __attribute__((target("sse2"), noinline)) TextComparison CompareAfter32(const ch
   return Difference(a, b, mode != 0 ? StopOffset<true>(a, b, true) : StopOffset<false>(a, b, true));
 }
 
+// One bit per position where the texts stop in their first 32 bytes, which both have.
+template <bool kFold>
+__attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline uint32_t FirstStops(
+    const char* a, const char* b) {
+  const __m128i on0 = GoingOn<kFold>(LoadUnaligned(a), LoadUnaligned(b));
+  const __m128i on1 = GoingOn<kFold>(LoadUnaligned(a + 16), LoadUnaligned(b + 16));
+  return StopBits(on0) | StopBits(on1) << 16;
+}
+
 }  // namespace
 
 // Most texts are settled within their first 32 bytes: where both have 32 bytes left in their
@@ -301,19 +310,15 @@ CompareTexts(const char* a, const char* b, int32_t mode) {
                                                reinterpret_cast<uintptr_t>(b))) > 4096 - 32 &&
       (PageOffset(a) > 4096 - 32 || PageOffset(b) > 4096 - 32))
     return CompareNearPageEnd(a, b, mode);
-  __m128i a0 = LoadUnaligned(a), a1 = LoadUnaligned(a + 16);
-  __m128i b0 = LoadUnaligned(b), b1 = LoadUnaligned(b + 16);
-  __m128i on0, on1;
-  if (mode != 0) {
-    on0 = GoingOn<true>(a0, b0);
-    on1 = GoingOn<true>(a1, b1);
+  // Each mode ends on its own path; the exact one is laid out straight through.
+  if (mode == 0) [[likely]] {
+    const uint32_t stop = FirstStops<false>(a, b);
+    if (stop != 0) return Difference(a, b, LowestBit(stop));
   } else {
-    on0 = GoingOn<false>(a0, b0);
-    on1 = GoingOn<false>(a1, b1);
+    const uint32_t stop = FirstStops<true>(a, b);
+    if (stop != 0) return Difference(a, b, LowestBit(stop));
   }
-  const uint32_t stop = StopBits(on0) | StopBits(on1) << 16;
-  if (stop == 0) return CompareAfter32(a, b, mode);
-  return Difference(a, b, LowestBit(stop));
+  return CompareAfter32(a, b, mode);
 }
 
 }  // namespace corvala
