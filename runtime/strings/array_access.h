@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "corvala/core.h"
+#include "runtime/core/state.h"
 
 namespace corvala::internal {
 
@@ -12,7 +13,7 @@ inline Word& ArrayEntry(int32_t arrayNumber) {
   if (static_cast<uint32_t>(arrayNumber) >= static_cast<uint32_t>(kArrayNumbers)) {
     FatalErrorLine(kErrorCountTooHigh);
   }
-  return ArrayTable()[arrayNumber];
+  return g_state.core.arrayTable[arrayNumber];
 }
 
 // The descriptor of a live string array; a number that was never used or was erased

@@ -5,6 +5,7 @@
 #include "corvala/core.h"
 #include "corvala/strings.h"
 #include "runtime/core/state.h"
+#include "runtime/core/temp_slots.h"
 #include "runtime/strings/array_access.h"
 #include "runtime/strings/fields.h"
 
@@ -37,7 +38,7 @@ TextRecord ElementText(int32_t arrayNumber, uint32_t index) {
       }
     }
   }
-  LastElementAccess = {arrayNumber, static_cast<int32_t>(linear)};
+  internal::g_state.strings.lastElementAccess = {arrayNumber, static_cast<int32_t>(linear)};
   if (linear >= descriptor->count || linear < -1) FatalErrorLine(kErrorCountTooHigh);
 
   TextRecord result;
@@ -51,15 +52,18 @@ TextRecord ElementText(int32_t arrayNumber, uint32_t index) {
     if (element->text == nullptr) {
       result = {EmptyText, 0};
     } else if (wantField) {
-      result = internal::ExtractField(
+      const int32_t length = internal::ExtractField(
           element, field,
           shape == kTabFields ? internal::FieldKind::kTab : internal::FieldKind::kComma);
+      result = length < 0 ? TextRecord{EmptyText, 0}
+                          : TextRecord{internal::g_state.strings.field.buffer, length};
     } else {
       result = {element->text, element->length};
     }
   }
-  TempSlot* slot = SelectTempSlot(kSlotAdvance);
-  *slot = result;
+  // SelectTempSlot(kSlotAdvance), without the call.
+  if (internal::RingIndex() == 0) RuntimeStartup();
+  *internal::StepRingForward() = result;
   internal::g_state.core.slotOrigin[internal::RingIndex()] = origin;
   return result;
 }

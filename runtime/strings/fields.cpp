@@ -88,11 +88,12 @@ __attribute__((target("sse2"))) inline Mask WindowMask(const __m128i* b) {
 }
 
 // A window from a boundary of its size (whole aligned blocks, so never two pages): `hits`
-// where the byte is the separator or zero, and for the quoted kind `quotes` where it is a
-// double quote before the window's first zero byte. Bits below `from` (an offset into the
-// window) are clear in both.
+// where the byte is the separator or zero, `end` at the first zero byte (0 if none), and for
+// the quoted kind `quotes` where it is a double quote before that zero. Bits below `from` (an
+// offset into the window) are clear in all three.
 struct Window {
   Mask hits;
+  Mask end;
   Mask quotes;
 };
 
@@ -101,26 +102,25 @@ __attribute__((target("sse2"), no_sanitize("address"))) inline Window ReadWindow
                                                                                  __m128i separator,
                                                                                  uint32_t from) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i blocks[kWindowBlocks];
+  const __m128i quote = _mm_set1_epi8('"');
+  // Each block's compares at once, so that no block waits in memory for a later one.
   __m128i zeros[kWindowBlocks];
   __m128i hits[kWindowBlocks];
+  __m128i quotes[kWindowBlocks];
   for (int i = 0; i < kWindowBlocks; ++i) {
-    blocks[i] = LoadBlock(window + 16 * ptrdiff_t{i});
-    zeros[i] = _mm_cmpeq_epi8(blocks[i], zero);
-    hits[i] = _mm_or_si128(_mm_cmpeq_epi8(blocks[i], separator), zeros[i]);
+    const __m128i block = LoadBlock(window + 16 * ptrdiff_t{i});
+    zeros[i] = _mm_cmpeq_epi8(block, zero);
+    hits[i] = _mm_or_si128(_mm_cmpeq_epi8(block, separator), zeros[i]);
+    if (quoted) quotes[i] = _mm_cmpeq_epi8(block, quote);
   }
   const Mask keep = ~Mask{0} << from;
+  const Mask zeroBits = WindowMask(zeros) & keep;
   Window w;
   w.hits = WindowMask(hits) & keep;
+  w.end = zeroBits & (0 - zeroBits);
   w.quotes = 0;
-  if (quoted) {
-    const __m128i quote = _mm_set1_epi8('"');
-    const Mask zeroBits = WindowMask(zeros) & keep;
-    __m128i quotes[kWindowBlocks];
-    for (int i = 0; i < kWindowBlocks; ++i) quotes[i] = _mm_cmpeq_epi8(blocks[i], quote);
-    // Quotes after the terminator are stale bytes, not the text's.
-    w.quotes = WindowMask(quotes) & keep & ((zeroBits & (0 - zeroBits)) - 1);
-  }
+  // Quotes after the terminator are stale bytes, not the text's.
+  if (quoted) w.quotes = WindowMask(quotes) & keep & (w.end - 1);
   return w;
 }
 
@@ -154,9 +154,8 @@ inline Mask SeparatorsOutsideQuotes(Mask hits, Mask quotes, Mask begins, Mask& o
 // window's separators inside quoted fields are cleared first, and only a quoted field that
 // closes beyond its window is walked byte by byte.
 template <bool quoted>
-__attribute__((target("sse2"), no_sanitize("address"))) FieldSpan FindField(const char* text,
-                                                                            char separator,
-                                                                            uint32_t field) {
+__attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline FieldSpan FindField(
+    const char* text, char separator, uint32_t field) {
   const __m128i wanted = _mm_set1_epi8(separator);
   const char* p = text;
   const char* start = p;
@@ -176,22 +175,26 @@ __attribute__((target("sse2"), no_sanitize("address"))) FieldSpan FindField(cons
         start += (openers & begins) != 0;  // the current field opens with a quote
       }
       const Mask separators = hits;
-      while (hits != 0) {
-        const uint32_t at = LowestMaskBit(hits);
-        const char* hit = window + at;
-        if (*hit == '\0') {
-          if (passed != field) return {nullptr, 0};
-          return Trimmed(start, hit);
-        }
-        if (passed == field) return Trimmed(start, hit);
-        ++passed;
-        start = hit + 1 + ((openers >> at) >> 1 & 1);
+      hits &= w.end - 1;  // those before the terminator: all of them in a window without one
+      // Passes separators up to the field's; the next field starts after the last one passed.
+      Mask lastPassed = 0;
+      for (; hits != 0 && passed != field; ++passed) {
+        lastPassed = hits;
         hits &= hits - 1;
       }
+      if (lastPassed != 0) {
+        const uint32_t at = LowestMaskBit(lastPassed);
+        start = window + at + 1 + ((openers >> at) >> 1 & 1);
+      }
+      if (hits != 0) return Trimmed(start, window + LowestMaskBit(hits));
       if (quoted && pending != 0) {
         p = window + LowestMaskBit(pending);
         start = SkipQuoted(p);
         break;  // go on from p, which may lie in a later window
+      }
+      if (w.end != 0) {
+        if (passed != field) return {nullptr, 0};
+        return Trimmed(start, window + LowestMaskBit(w.end));
       }
       begins = separators >> (kWindowBytes - 1);
       window += kWindowBytes;
@@ -204,9 +207,9 @@ __attribute__((target("sse2"), no_sanitize("address"))) FieldSpan FindField(cons
 // fewer than 16 bytes whose 16 bytes from its start lie in one 4 KiB page (so in pages the
 // element occupies) moves as one unaligned block; the terminator then overwrites what came
 // after the field, within the buffer.
-__attribute__((target("sse2"), no_sanitize("address"))) void CopyField(char* buffer,
-                                                                       const char* start,
-                                                                       int32_t length) {
+__attribute__((target("sse2"), no_sanitize("address"))) inline void CopyField(char* buffer,
+                                                                              const char* start,
+                                                                              int32_t length) {
   static_assert(kFieldBufferSize >= 16);
   if (length < 16 && (reinterpret_cast<uintptr_t>(start) & 4095) <= 4096 - 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer), LoadUnaligned(start));
@@ -218,24 +221,39 @@ __attribute__((target("sse2"), no_sanitize("address"))) void CopyField(char* buf
 
 }  // namespace
 
-FieldSpan FindTabField(const char* text, uint32_t field) {
+__attribute__((target("sse2"), no_sanitize("address"))) FieldSpan FindTabField(const char* text,
+                                                                               uint32_t field) {
   return FindField<false>(text, '\t', field);
 }
 
-FieldSpan FindCommaField(const char* text, uint32_t field) {
+__attribute__((target("sse2"), no_sanitize("address"))) FieldSpan FindCommaField(const char* text,
+                                                                                 uint32_t field) {
   return FindField<true>(text, ',', field);
 }
 
-TextRecord ExtractField(ElementRecord* record, uint32_t field, FieldKind kind) {
-  const FieldSpan span = kind == FieldKind::kTab ? FindTabField(record->text, field)
-                                                 : FindCommaField(record->text, field);
-  if (span.start == nullptr) return {EmptyText, 0};
+namespace {
+
+// ExtractField for one kind, with the walk inline: its span then stays in registers.
+template <bool quoted>
+__attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline int32_t
+ExtractFieldOf(ElementRecord* record, uint32_t field) {
+  const FieldSpan span = FindField<quoted>(record->text, quoted ? ',' : '\t', field);
+  if (span.start == nullptr) return -1;
   FieldArea& area = g_state.strings.field;
   area.last = {record, record->text, record->length, span.start, span.length};
   // A longer field is cut so that it and its terminator fit the buffer.
   const int32_t length = span.length < kFieldBufferSize - 1 ? span.length : kFieldBufferSize - 1;
   CopyField(area.buffer, span.start, length);
-  return {area.buffer, length};
+  return length;
+}
+
+}  // namespace
+
+__attribute__((target("sse2"), no_sanitize("address"))) int32_t ExtractField(ElementRecord* record,
+                                                                             uint32_t field,
+                                                                             FieldKind kind) {
+  return kind == FieldKind::kTab ? ExtractFieldOf<false>(record, field)
+                                 : ExtractFieldOf<true>(record, field);
 }
 
 }  // namespace internal

@@ -23,8 +23,8 @@ FieldSpan FindTabField(const char* text, uint32_t field);
 FieldSpan FindCommaField(const char* text, uint32_t field);
 
 enum class FieldKind { kTab, kComma };
-// Copies the field into the field buffer (cut to its capacity) and records it in
-// LastFieldAccess. A missing field yields EmptyText and leaves both unchanged.
-TextRecord ExtractField(ElementRecord* record, uint32_t field, FieldKind kind);
+// Copies the field into the field buffer (cut to its capacity), records it in LastFieldAccess
+// and returns the copied length. A missing field returns -1 and leaves both unchanged.
+int32_t ExtractField(ElementRecord* record, uint32_t field, FieldKind kind);
 
 }  // namespace corvala::internal

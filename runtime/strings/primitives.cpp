@@ -271,52 +271,54 @@ __attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline si
   }
 }
 
-// A comparison packed in one number, the difference in the low half: returned in registers
-// where a structure would go through memory.
-inline uint64_t Packed(const char* a, const char* b, size_t offset) {
-  const TextComparison result = Difference(a, b, offset);
-  return uint64_t{result.offset} << 32 | static_cast<uint32_t>(result.difference);
-}
-
-inline TextComparison Unpacked(uint64_t packed) {
-  return {static_cast<int32_t>(static_cast<uint32_t>(packed)), static_cast<uint32_t>(packed >> 32)};
-}
-
 // Texts the short path cannot read at once (near a page's end), and texts it found going on
 // through their first 32 bytes: out of its way, so that it needs few registers.
-__attribute__((target("sse2"), noinline)) uint64_t CompareNearPageEnd(const char* a, const char* b,
-                                                                      int32_t mode) {
-  return Packed(a, b, mode != 0 ? StopOffset<true>(a, b, false) : StopOffset<false>(a, b, false));
+__attribute__((target("sse2"), noinline)) TextComparison CompareNearPageEnd(const char* a,
+                                                                            const char* b,
+                                                                            int32_t mode) {
+  return Difference(a, b,
+                    mode != 0 ? StopOffset<true>(a, b, false) : StopOffset<false>(a, b, false));
 }
 
-__attribute__((target("sse2"), noinline)) uint64_t CompareAfter32(const char* a, const char* b,
-                                                                  int32_t mode) {
-  return Packed(a, b, mode != 0 ? StopOffset<true>(a, b, true) : StopOffset<false>(a, b, true));
+__attribute__((target("sse2"), noinline)) TextComparison CompareAfter32(const char* a,
+                                                                        const char* b,
+                                                                        int32_t mode) {
+  return Difference(a, b, mode != 0 ? StopOffset<true>(a, b, true) : StopOffset<false>(a, b, true));
+}
+
+// One bit per position where the texts stop in their first 32 bytes, which both have.
+template <bool kFold>
+__attribute__((target("sse2"), no_sanitize("address"), always_inline)) inline uint32_t FirstStops(
+    const char* a, const char* b) {
+  const __m128i on0 = GoingOn<kFold>(LoadUnaligned(a), LoadUnaligned(b));
+  const __m128i on1 = GoingOn<kFold>(LoadUnaligned(a + 16), LoadUnaligned(b + 16));
+  return StopBits(on0) | StopBits(on1) << 16;
 }
 
 }  // namespace
 
 // Most texts are settled within their first 32 bytes: where both have 32 bytes left in their
 // pages, those are read in two unaligned blocks each (bytes past a terminator are read but
-// never count), and only texts that go on are passed to the longer walk.
-__attribute__((target("sse2"), no_sanitize("address"))) TextComparison CompareTexts(const char* a,
-                                                                                    const char* b,
-                                                                                    int32_t mode) {
-  if (PageOffset(a) > 4096 - 32 || PageOffset(b) > 4096 - 32)
-    return Unpacked(CompareNearPageEnd(a, b, mode));
-  __m128i a0 = LoadUnaligned(a), a1 = LoadUnaligned(a + 16);
-  __m128i b0 = LoadUnaligned(b), b1 = LoadUnaligned(b + 16);
-  __m128i on0, on1;
-  if (mode != 0) {
-    on0 = GoingOn<true>(a0, b0);
-    on1 = GoingOn<true>(a1, b1);
+// never count), and only texts that go on are passed to the longer walk, which returns this
+// call's result itself (a jump where the result comes back in registers). It keeps no buffer:
+// no stack guard, which i686 would otherwise set up for the walk's result in memory.
+__attribute__((target("sse2"), no_sanitize("address"), no_stack_protector)) TextComparison
+CompareTexts(const char* a, const char* b, int32_t mode) {
+  // The offset of a | b is at least each one's: one test for most texts, the exact pair only
+  // when it fails.
+  if (PageOffset(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(a) |
+                                               reinterpret_cast<uintptr_t>(b))) > 4096 - 32 &&
+      (PageOffset(a) > 4096 - 32 || PageOffset(b) > 4096 - 32))
+    return CompareNearPageEnd(a, b, mode);
+  // Each mode ends on its own path; the exact one is laid out straight through.
+  if (mode == 0) [[likely]] {
+    const uint32_t stop = FirstStops<false>(a, b);
+    if (stop != 0) return Difference(a, b, LowestBit(stop));
   } else {
-    on0 = GoingOn<false>(a0, b0);
-    on1 = GoingOn<false>(a1, b1);
+    const uint32_t stop = FirstStops<true>(a, b);
+    if (stop != 0) return Difference(a, b, LowestBit(stop));
   }
-  const uint32_t stop = StopBits(on0) | StopBits(on1) << 16;
-  if (stop == 0) return Unpacked(CompareAfter32(a, b, mode));
-  return Difference(a, b, LowestBit(stop));
+  return CompareAfter32(a, b, mode);
 }
 
 }  // namespace corvala
