@@ -72,7 +72,15 @@ struct RuntimeState {
   FileState files;
 };
 
-extern RuntimeState g_state;  // NOLINT(bugprone-dynamic-static-initializers): constinit
+// Hidden on ELF targets: position-independent code then reaches it from the one base register
+// that also serves the constant tables, with no load of its address from the GOT.
+#if defined(__ELF__)
+#define CORVALA_STATE_VISIBILITY __attribute__((visibility("hidden")))
+#else
+#define CORVALA_STATE_VISIBILITY
+#endif
+extern CORVALA_STATE_VISIBILITY RuntimeState
+    g_state;  // NOLINT(bugprone-dynamic-static-initializers): constinit
 
 // Puts every runtime variable back to its state at program start. Releases nothing: a test
 // that allocated should release first.

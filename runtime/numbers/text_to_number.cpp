@@ -223,13 +223,36 @@ class DecimalReader {
   long double x_ = 0;
 };
 
+// The run of decimal digits from p: its value (wrapping past 2^64) and its end.
+inline const char* ReadDigitRun(const char* p, uint64_t& value) {
+#if defined(__i386__)
+  // A 64-bit product takes three multiplications on i686: the first nine digits, below 2^32,
+  // are read in 32 bits.
+  const char* const first = p;
+  uint32_t low = 0;
+  for (uint32_t d; p - first < 9 && (d = static_cast<unsigned char>(*p) - uint32_t{'0'}) < 10;
+       ++p) {
+    low = low * 10 + d;
+  }
+  uint64_t v = low;
+#else
+  uint64_t v = 0;
+#endif
+  for (uint32_t d; (d = static_cast<unsigned char>(*p) - uint32_t{'0'}) < 10; ++p) {
+    v = v * 10 + d;
+  }
+  value = v;
+  return p;
+}
+
 // The usual decimal text in one pass: digits with a point, an exponent or both ("-1234.5678",
 // "3.14159265e-07", "6e23"), at most 19 digits in all, and an end of a number text after it.
 // Such a text reads on the full way as its digits, exact as an integer, times one power of
 // ten; this gives the double that the full way stores for it. `digits` to `integerEnd` is the
 // run of digits after the optional sign and `v` its value. False for any other text.
-bool ReadPlainDecimal(const char* start, const char* digits, const char* integerEnd, uint64_t v,
-                      Reading& r) {
+__attribute__((always_inline)) inline bool ReadPlainDecimal(const char* start, const char* digits,
+                                                            const char* integerEnd, uint64_t v,
+                                                            Reading& r) {
   const char* p = integerEnd;
   int32_t scale = 0;
   const bool point = *p == '.';
@@ -290,22 +313,8 @@ Reading ReadNumber(const char* text, int32_t kind, bool onePass, int32_t& depth,
     // end of the token read exactly as the full way reads them. A negative zero is left to
     // the full way, which keeps its sign for the floating kinds.
     const char* digits = start + (*start == '-' || *start == '+' ? 1 : 0);
-    const char* q = digits;
-#if defined(__i386__)
-    // A 64-bit product takes three multiplications on i686: the first nine digits, below 2^32,
-    // are read in 32 bits.
-    uint32_t low = 0;
-    for (uint32_t d; q - digits < 9 && (d = static_cast<unsigned char>(*q) - uint32_t{'0'}) < 10;
-         ++q) {
-      low = low * 10 + d;
-    }
-    uint64_t v = low;
-#else
-    uint64_t v = 0;
-#endif
-    for (uint32_t d; (d = static_cast<unsigned char>(*q) - uint32_t{'0'}) < 10; ++q) {
-      v = v * 10 + d;
-    }
+    uint64_t v;
+    const char* q = ReadDigitRun(digits, v);
     bool minus = negative || *start == '-';
     if (onePass && q > digits && q - digits <= kPlainDigits && (v != 0 || !minus) &&
         scanClass[static_cast<unsigned char>(*q)] == internal::kScanEnd) {
@@ -493,10 +502,28 @@ __attribute__((always_inline)) inline NumberReading ReadShortInt32(const char* t
   return {static_cast<int32_t>(minus ? 0u - low : low), static_cast<int32_t>(q - text)};
 }
 
-// Every text but the usual integer: the leading scan, the reading and the store. Kept out of
-// line, so that the usual call does not pay for its frame.
-__attribute__((noinline)) NumberReading ConvertNumberText(const char* text, Word destination,
-                                                          int32_t kind, bool onePass) {
+#if !defined(__i386__)
+// The usual call for a double: a decimal text with a point or an exponent that starts with
+// neither a zero nor a blank (the leading scan then leaves it as it is), read in one pass
+// without the full way's frame. It stores what the full way stores for it and returns its
+// count; 0, never the count of such a text, sends the text the full way. Not on i686, where
+// the full way in its one frame measured faster.
+__attribute__((noinline)) int32_t ReadShortDouble(const char* text, Word destination) {
+  const char first = *text;
+  if (first == '0' || AtMostSpace(first)) return 0;
+  const char* const digits = text + (first == '-' || first == '+' ? 1 : 0);
+  uint64_t v;
+  const char* const integerEnd = ReadDigitRun(digits, v);
+  Reading r;
+  if (!ReadPlainDecimal(text, digits, integerEnd, v, r)) return 0;
+  std::memcpy(reinterpret_cast<void*>(destination), &r.doubleBits, sizeof r.doubleBits);
+  // It ends at a character of the end class, never a suffix letter to count.
+  return static_cast<int32_t>(r.end - text);
+}
+#endif
+
+// Every text but the usual ones: the leading scan, the reading and the store.
+NumberReading ConvertNumberText(const char* text, Word destination, int32_t kind, bool onePass) {
   // The rounding mode is set only once floating arithmetic is needed, and restored on return.
   std::optional<internal::RoundDownMode> mode;
   int32_t depth = 1;
@@ -551,13 +578,19 @@ NumberReading ConvertTextToNumber(TextArg source, Word destination, int32_t kind
 }  // namespace internal
 
 NumberReading TextToNumber(TextArg source, Word destination, int32_t kind) {
-  // The usual call, a plain integer text read to a 32-bit result, makes no further call. Until
-  // the reader's tables are built every character reads as an error there, and the text goes
-  // the full way, which builds them.
+  // The usual calls, a plain integer text read to a 32-bit result (with no further call) and a
+  // decimal text read to a double. Until the reader's tables are built every character reads
+  // as an error there, and the text goes the full way, which builds them.
   if (kind == kNumberInt32 && !source.IsSmall()) {
     const NumberReading quick = ReadShortInt32(source.bytes());
     if (quick.count != 0) return quick;
   }
+#if !defined(__i386__)
+  if (kind == kNumberDouble && !source.IsSmall()) {
+    const int32_t count = ReadShortDouble(source.bytes(), destination);
+    if (count != 0) return {0, count};
+  }
+#endif
   return Unpacked(Convert(source, destination, kind, true));
 }
 

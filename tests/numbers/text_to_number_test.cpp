@@ -189,7 +189,7 @@ TEST_F(TextToNumberTest, ReadsDoublesRoundedDown) {
 // Decimal texts with a point or an exponent take a one-pass reading to double; it must store
 // the bits the full way stores, count included, also where the store's rounding down moves a
 // negative value away from zero, at the ends of the scale and of the 19-digit mantissa, and
-// beside the texts it leaves to the full way.
+// beside the texts it leaves to the full way; so must the entry point's own short way.
 TEST_F(TextToNumberTest, OnePassDecimalsStoreWhatTheFullWayStores) {
   std::vector<std::string> texts = {"-1234.56789",
                                     "3.14159265e-07",
@@ -222,7 +222,11 @@ TEST_F(TextToNumberTest, OnePassDecimalsStoreWhatTheFullWayStores) {
                                     "1.5,5",
                                     "1.5.5",
                                     "1e5x",
-                                    "1.5\t"};
+                                    "1.5\t",
+                                    " 1.5",
+                                    "12",
+                                    "(1.5)",
+                                    "-x.5"};
   // Random nine-digit mantissas at every scale, both signs.
   uint32_t seed = 16;
   for (int scale = -150; scale <= 150; ++scale) {
@@ -249,6 +253,14 @@ TEST_F(TextToNumberTest, OnePassDecimalsStoreWhatTheFullWayStores) {
       EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0);
       EXPECT_EQ(fastRegister, SseRegister(1).low);
     }
+    // The entry point reads the usual double texts on a short way of its own.
+    double entry = -999, full = -999;
+    NumberReading e = TextToNumber(text.c_str(), reinterpret_cast<Word>(&entry), kNumberDouble);
+    NumberReading expected = internal::ConvertTextToNumber(
+        text.c_str(), reinterpret_cast<Word>(&full), kNumberDouble, false);
+    EXPECT_EQ(e.value, expected.value);
+    EXPECT_EQ(e.count, expected.count);
+    EXPECT_EQ(std::memcmp(&entry, &full, sizeof entry), 0);
   }
 }
 
