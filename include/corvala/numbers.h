@@ -122,6 +122,9 @@ inline constexpr int kUnsignedForm = -1;  ///< selector: the unsigned integer fo
 ///   never has gaps and shows the value.
 CORVALA_API char* NumberToTextSlots(TextArg selector, uint32_t descriptor, int32_t count,
                                     const Word* slots, int32_t slotCount);
+/// NumberToTextSlots of one int32_t operand without an operator (descriptor 0, count 5, one
+/// slot), with the operand passed by value: NumberText of a lone int32_t calls this.
+CORVALA_API char* NumberToTextInt32(TextArg selector, int32_t value);
 
 namespace number_detail {
 template <typename T>
@@ -215,6 +218,10 @@ template <typename... Operands>
 char* NumberTextWith(TextArg format, uint32_t flags, const Operands&... operands) {
   constexpr int n = static_cast<int>(sizeof...(Operands));
   static_assert(n >= 1 && n <= 5, "NumberText takes one to five operands");
+  // The commonest call, one int32_t, passes it by value.
+  if constexpr (n == 1 && (std::is_same_v<Operands, int32_t> && ...)) {
+    if (flags == 0) return NumberToTextInt32(format, operands...);
+  }
   const NumberOperand list[] = {NumberOperand(operands)...};
   uint32_t descriptor = flags;
   Word slots[n];

@@ -267,26 +267,48 @@ __attribute__((noinline)) char* OtherNumberText(TextArg selector, uint32_t descr
   return CommitScratchText(out, kSlotAdvance).text;
 }
 
+// The common call, NumberText(form, value) with one int32_t in an integer form and no format,
+// once the table is built and the ring has started: the text goes straight to the scratch area
+// and the ring, in 32-bit arithmetic, with no further call. nullptr for every other call.
+inline char* ShortInt32Text(Word s, int32_t value, bool negate) {
+  const bool signedForm = s == 1;
+  if (!(signedForm || s == static_cast<Word>(-1) || s == 0xFFFFFFFFu) ||
+      !internal::PowersOfTenBuilt() || !internal::ScratchReady()) {
+    return nullptr;
+  }
+  // The text's place and its ring record are taken before the digits are written, so that
+  // no byte store makes them be read again.
+  char* const text = internal::g_state.core.scratchWrite;
+  TempSlot* const slot = internal::StepRingForward();
+  char* end = internal::WriteInteger32(
+      value, negate, signedForm ? NumberForm::kSigned : NumberForm::kUnsigned, text);
+  *end = '\0';
+  internal::CommitToSlot(text, end, slot);
+  return text;
+}
+
+// NumberToTextInt32 when the short way does not apply: its operand in a slot of its own, out
+// of line, so that the short way keeps no slot on its stack (nor the guard that would need).
+__attribute__((noinline)) char* OtherInt32Text(TextArg selector, int32_t value) {
+  const Word slot = static_cast<uint32_t>(value);
+  return OtherNumberText(selector, 0, 5, &slot, 1);
+}
+
 }  // namespace
 
 char* NumberToTextSlots(TextArg selector, uint32_t descriptor, int32_t count, const Word* slots,
                         int32_t slotCount) {
-  // The common call, NumberText(form, value) with one int32_t in an integer form and no
-  // format, once the table is built and the ring has started: the text goes straight to the
-  // scratch area and the ring, in 32-bit arithmetic, with no further call.
-  Word s = selector.word();
-  const bool signedForm = s == 1;
-  if ((signedForm || s == static_cast<Word>(-1) || s == 0xFFFFFFFFu) &&
-      (descriptor & ~kNegateFirstOperand) == 0 && count == 5 && slotCount >= 1 &&
-      internal::PowersOfTenBuilt() && internal::ScratchReady()) {
-    char* end = internal::WriteInteger32(static_cast<int32_t>(static_cast<uint32_t>(slots[0])),
-                                         descriptor != 0,
-                                         signedForm ? NumberForm::kSigned : NumberForm::kUnsigned,
-                                         internal::g_state.core.scratchWrite);
-    *end = '\0';
-    return internal::CommitNewText(end);
+  if ((descriptor & ~kNegateFirstOperand) == 0 && count == 5 && slotCount >= 1) {
+    char* text = ShortInt32Text(
+        selector.word(), static_cast<int32_t>(static_cast<uint32_t>(slots[0])), descriptor != 0);
+    if (text != nullptr) return text;
   }
   return OtherNumberText(selector, descriptor, count, slots, slotCount);
+}
+
+char* NumberToTextInt32(TextArg selector, int32_t value) {
+  char* text = ShortInt32Text(selector.word(), value, false);
+  return text != nullptr ? text : OtherInt32Text(selector, value);
 }
 
 }  // namespace corvala
