@@ -168,13 +168,20 @@ size_t Partition(Keyed* first, size_t count, Before before) {
   size_t front = 0;
   for (size_t i = 0; i < count; ++i) {
     const bool moves = before(first[i].key);
-    // Whole-item copies: the next round may read back what this one stored, which the
-    // processor passes on quickly only when the load matches the store in size.
-    unsigned char item[sizeof(Keyed)], other[sizeof(Keyed)];
-    std::memcpy(item, &first[i], sizeof item);
-    std::memcpy(other, &first[front], sizeof other);
-    std::memcpy(&first[i], other, sizeof other);
-    std::memcpy(&first[front], item, sizeof item);
+    if constexpr (sizeof(void*) == 8) {
+      // Whole-item copies: the next round may read back what this one stored, which the
+      // processor passes on quickly only when the load matches the store in size. (With
+      // 32-bit words the items are copied by their fields faster.)
+      unsigned char item[sizeof(Keyed)], other[sizeof(Keyed)];
+      std::memcpy(item, &first[i], sizeof item);
+      std::memcpy(other, &first[front], sizeof other);
+      std::memcpy(&first[i], other, sizeof other);
+      std::memcpy(&first[front], item, sizeof item);
+    } else {
+      const Keyed item = first[i];
+      first[i] = first[front];
+      first[front] = item;
+    }
     front += moves;
   }
   return front;
